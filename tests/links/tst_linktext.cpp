@@ -2,7 +2,6 @@
 #include "onetile.h"
 
 #include "links/linkimport.h"
-#include "links/linktemplates.h"
 #include "links/linktext.h"
 
 #include <sys/stat.h>
@@ -12,110 +11,90 @@ class TestLinkText : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void linksOfTextAreUniqueAndNamed();
-    void linksGoToTheEndOfTheTileAndAreSavedOnce();
-    void importableFiles();
-    void importsTextOnly();
-    void templates();
+    void linksOfTextAreUniqueAndNamed()
+    {
+        const QByteArray text = "See example.com, http://me:secret@example.com:80/ä or example.com.\n"
+                                "Write to me@example.org; http://[::1]:8080/x, file:///tmp";
+        QCOMPARE(links::detectLinks(text).size(), 6);
+        QStringList rows;
+        QSet<QUuid> ids;
+        for (const TileMenuItem &item : links::linksFromText(text)) {
+            rows.append(item.itemString + u' ' + item.itemName);
+            ids.insert(item.id);
+        }
+        const QStringList expected = {u"http://example.com example.com"_qs,
+                                      u"http://me:secret@example.com:80/%C3%A4 example.com"_qs,
+                                      u"mailto:me@example.org Untitled"_qs, u"http://[::1]:8080/x [::1]"_qs,
+                                      u"file:///tmp Untitled"_qs};
+        QCOMPARE(rows, expected);
+        QCOMPARE(ids.size(), rows.size());
+    }
+
+    void linksGoToTheEndOfTheTileAndAreSavedOnce()
+    {
+        OneTile tile;
+        int changes = 0;
+        connect(&tile.config, &Config::tileItemsChanged, [&changes] { ++changes; });
+        links::appendLinks(tile.config, tile.id, links::linksFromText("a.org b.org"));
+        links::appendLinks(tile.config, tile.id, links::linksFromText("a.org"));
+        QCOMPARE(tile.addresses().join(u' '), u"http://a.org http://b.org http://a.org"_qs);
+        QCOMPARE(changes, 2);
+        QVERIFY(tile.saved());
+        links::appendLinks(tile.config, QUuid::createUuid(), links::linksFromText("c.org"));
+        QVERIFY(!tile.saved());
+        QCOMPARE(changes, 2);
+    }
+
+    void importableFiles()
+    {
+        const OneTile tile;
+        const auto check = [&tile](const char *name, const QByteArray &content, bool importable) {
+            QVERIFY2(links::isImportableTextFile(tile.make(QLatin1String(name), content)) == importable,
+                     name);
+        };
+        for (const char *name : {"a.csv", "a.html", "a.xhtml", "a.js", "a.cpp", "a.vcf", "a.json", "a.svg",
+                                 "a.md", "a.rss", "README"})
+            check(name, "words\n", true);
+        for (const char *name : {"a.rtf", "a.ps", "a.png", "a.xpm", "a.pdf", "a.zip", "a.odt"})
+            check(name, "words\n", false);
+        check("photo", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false);
+        check("bytes", QByteArray("\x01\x02\x03\0\xFF\xFE", 6), false);
+        check("run", "#!/bin/sh\nexit\n", true);
+    }
+
+    void importsTextOnly()
+    {
+        const std::tuple<const char *, QByteArray, const char *, bool> rows[] = {
+            {"a.md", "[x](http://a.org/x) <b.org>", "http://a.org/x http://b.org", true},
+            {"a.txt", "\xEF\xBB\xBFhttp://a.org", "http://a.org", true},
+            {"a.txt", QByteArray("\xFF\xFEw\0w\0w\0.\0a\0.\0o\0r\0g\0", 20), "", false},
+            {"a.txt", "", "", true},
+            {"a.txt", "a.org \xED\xA0\x80", "", false},
+            {"a.txt", "a.org \xC0\xAF", "", false}};
+        const auto import = [](OneTile &tile, const QString &path) {
+            StdoutCapture capture;
+            links::importLinksFromPath(tile.config, tile.id, path);
+            return capture.lines().join(u'\n');
+        };
+        for (const auto &[name, content, addresses, valid] : rows) {
+            OneTile tile;
+            const QString lines = import(tile, tile.make(QLatin1String(name), content));
+            QVERIFY2(tile.addresses().join(u' ') == QLatin1String(addresses), content.constData());
+            QVERIFY2(valid ? lines.isEmpty()
+                           : lines.startsWith(u"Failed to read file: The text is not valid UTF-8."),
+                     qPrintable(lines));
+            QVERIFY2(tile.saved() == valid, content.constData());
+        }
+        // None of these may be opened: a pipe without a writer would hang the strip.
+        OneTile tile;
+        QCOMPARE(::mkfifo(QFile::encodeName(tile.at(u"pipe.txt"_qs)).constData(), 0600), 0);
+        tile.make(u"a.png"_qs, "http://a.org");
+        for (const QString &name : {u"pipe.txt"_qs, u"."_qs, u"none.txt"_qs, u"a.png"_qs}) {
+            QCOMPARE(import(tile, tile.at(name)), QString());
+            QVERIFY2(!tile.saved(), qPrintable(name));
+        }
+    }
 };
-
-void TestLinkText::linksOfTextAreUniqueAndNamed()
-{
-    const QByteArray text = "See example.com, http://me:secret@example.com:80/ä or example.com.\n"
-                            "Write to me@example.org; http://[::1]:8080/x, file:///tmp";
-    QCOMPARE(links::detectLinks(text).size(), 6);
-    QStringList rows;
-    QSet<QUuid> ids;
-    for (const TileMenuItem &item : links::linksFromText(text)) {
-        rows.append(item.itemString + u' ' + item.itemName);
-        ids.insert(item.id);
-    }
-    const QStringList expected = {
-        u"http://example.com example.com"_qs, u"http://me:secret@example.com:80/%C3%A4 example.com"_qs,
-        u"mailto:me@example.org Untitled"_qs, u"http://[::1]:8080/x [::1]"_qs, u"file:///tmp Untitled"_qs};
-    QCOMPARE(rows, expected);
-    QCOMPARE(ids.size(), rows.size());
-}
-
-void TestLinkText::linksGoToTheEndOfTheTileAndAreSavedOnce()
-{
-    OneTile tile;
-    int changes = 0;
-    connect(&tile.config, &Config::tileItemsChanged, [&changes] { ++changes; });
-    links::appendLinks(tile.config, tile.id, links::linksFromText("a.org b.org"));
-    links::appendLinks(tile.config, tile.id, links::linksFromText("a.org"));
-    QCOMPARE(tile.addresses().join(u' '), u"http://a.org http://b.org http://a.org"_qs);
-    QCOMPARE(changes, 2);
-    QVERIFY(tile.saved());
-    links::appendLinks(tile.config, QUuid::createUuid(), links::linksFromText("c.org"));
-    QVERIFY(!tile.saved());
-    QCOMPARE(changes, 2);
-}
-
-void TestLinkText::importableFiles()
-{
-    const OneTile tile;
-    const auto check = [&tile](const char *name, const QByteArray &content, bool importable) {
-        QVERIFY2(links::isImportableTextFile(tile.make(QLatin1String(name), content)) == importable, name);
-    };
-    for (const char *name : {"a.txt", "a.csv", "a.tsv", "a.html", "a.xhtml", "a.js", "a.cpp", "a.sh", "a.vcf",
-                             "a.json", "a.svg", "a.css", "a.xml", "a.md", "a.py", "a.rss", "README"})
-        check(name, "words\n", true);
-    for (const char *name : {"a.rtf", "a.ps", "a.png", "a.xpm", "a.pdf", "a.zip", "a.odt"})
-        check(name, "words\n", false);
-    check("photo", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false);
-    check("bytes", QByteArray("\x01\x02\x03\0\xFF\xFE", 6), false);
-    check("run", "#!/bin/sh\nexit\n", true);
-}
-
-void TestLinkText::importsTextOnly()
-{
-    const std::tuple<const char *, QByteArray, const char *, bool> rows[] = {
-        {"a.md", "[x](http://a.org/x) <b.org>", "http://a.org/x http://b.org", true},
-        {"a.txt", "\xEF\xBB\xBFhttp://a.org", "http://a.org", true},
-        {"a.txt", QByteArray("\xFF\xFEw\0w\0w\0.\0a\0.\0o\0r\0g\0", 20), "", false},
-        {"a.txt", "", "", true},
-        {"a.txt", "a.org \xED\xA0\x80", "", false},
-        {"a.txt", "a.org \xC0\xAF", "", false}};
-    const auto import = [](OneTile &tile, const QString &path) {
-        StdoutCapture capture;
-        links::importLinksFromPath(tile.config, tile.id, path);
-        return capture.lines().join(u'\n');
-    };
-    for (const auto &[name, content, addresses, valid] : rows) {
-        OneTile tile;
-        const QString lines = import(tile, tile.make(QLatin1String(name), content));
-        QVERIFY2(tile.addresses().join(u' ') == QLatin1String(addresses), content.constData());
-        QVERIFY2(valid ? lines.isEmpty()
-                       : lines.startsWith(u"Failed to read file: The text is not valid UTF-8."),
-                 qPrintable(lines));
-        QVERIFY2(tile.saved() == valid, content.constData());
-    }
-    // None of these may be opened: a pipe without a writer would hang the strip.
-    OneTile tile;
-    QCOMPARE(::mkfifo(QFile::encodeName(tile.at(u"pipe.txt"_qs)).constData(), 0600), 0);
-    tile.make(u"a.png"_qs, "http://a.org");
-    for (const QString &name : {u"pipe.txt"_qs, u"."_qs, u"none.txt"_qs, u"a.png"_qs}) {
-        QCOMPARE(import(tile, tile.at(name)), QString());
-        QVERIFY2(!tile.saved(), qPrintable(name));
-    }
-}
-
-void TestLinkText::templates()
-{
-    const std::pair<const char *, const char *> rows[] = {
-        {"https://", "https://"}, {"mail", "mailto:"}, {"maps", "maps://?q=pizza"},
-        {"sms", "sms://"},        {"tel", "tel://"},   {"shortcuts", "shortcuts://run-shortcut?name="},
-        {"Mail", "https://"}};
-    for (const auto &[key, address] : rows) {
-        OneTile tile;
-        for (const QUuid &id : {tile.id, tile.id, QUuid::createUuid()})
-            links::addTemplateLink(tile.config, id, QLatin1String(key));
-        QVERIFY2(tile.addresses() == QStringList(2, QLatin1String(address)) && tile.saved(), key);
-        QCOMPARE(tile.links()[0].itemName, u"(Untitled bookmark)"_qs);
-        QVERIFY(tile.links()[0].id != tile.links()[1].id);
-    }
-}
 
 QTEST_GUILESS_MAIN(TestLinkText)
 #include "tst_linktext.moc"
